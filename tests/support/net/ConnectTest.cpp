@@ -1,0 +1,245 @@
+#include <sys/socket.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "DnsCache.h"
+#include "NetTesting.h"
+#include "SystemCalls.h"
+#include "TcpPeer.h"
+
+namespace {
+
+using fixture::kSlack_ms;
+using fixture::Stopwatch;
+using fixture::SystemCalls;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int kEmptyHostname = 1;
+constexpr int kDnsFailed = 2;
+constexpr int kInternalError = 5;
+constexpr int kTimeout = 6;
+constexpr int kRejected = 7;
+constexpr int kMalformedUrl = 8;
+
+class Connect : public testing::Test {
+ protected:
+  bool connect(const char* host) { return connect(host, refusingPort_, 10'000); }
+  bool connect(const char* host, int port, int maxWaitMs = 10'000) {
+    return socket.Connect(host, port, false, maxWaitMs);
+  }
+  std::vector<std::string> attempts() const {
+    std::vector<std::string> found;
+    for (const std::string& call : calls.all()) {
+      if (call.starts_with("getaddrinfo") || call.starts_with("connect")) found.push_back(call);
+    }
+    return found;
+  }
+
+  const int refusingPort_ = fixture::refusingPort();
+  SystemCalls calls;
+  CkSocket socket;
+};
+
+TEST_F(Connect, ARefusingNumericHostIsTriedFourTimesTheLastOverIpv6) {
+  EXPECT_FALSE(connect("127.0.0.2"));
+  EXPECT_THAT(attempts(),
+              ElementsAre("getaddrinfo 127.0.0.2 inet numericserv numerichost",  //
+                          "connect 127.0.0.2",
+                          "getaddrinfo 127.0.0.2 inet numericserv numerichost",  //
+                          "connect 127.0.0.2",
+                          "getaddrinfo 127.0.0.2 inet numericserv numerichost all v4mapped",
+                          "connect 127.0.0.2",
+                          "getaddrinfo 127.0.0.2 inet6 numericserv numerichost v4mapped",
+                          "connect ::ffff:127.0.0.2"));
+  EXPECT_THAT(calls.only("socket"),
+              ElementsAre("socket inet", "socket inet", "socket inet", "socket inet6"));
+  EXPECT_EQ(socket.get_ConnectFailReason(), kRejected);
+  EXPECT_THAT(socket.lastErrorText(), HasSubstr("Connection rejected\n"));
+  EXPECT_FALSE(socket.get_IsConnected());
+}
+
+TEST_F(Connect, ThisHostNeedsNoResolverAndOneAttempt) {
+  for (const char* host : {"localhost", "LOCALHOST", "LocalHost", "127.0.0.1", " localhost\r\n"}) {
+    calls.forget();
+    EXPECT_FALSE(connect(host));
+    EXPECT_THAT(attempts(), ElementsAre("connect 127.0.0.1")) << host;
+    EXPECT_EQ(socket.get_ConnectFailReason(), kRejected);
+  }
+  fixture::TcpPeer peer(fixture::silent());
+  EXPECT_TRUE(connect("LOCALHOST", peer.port()));
+}
+
+TEST_F(Connect, ASilentHostIsTriedOnceAndCostsItsTime) {
+  const fixture::SilentPort silent;
+  for (const char* host : {"127.0.0.1", "0x7f.1"}) {
+    calls.forget();
+    const Stopwatch clock;
+    EXPECT_FALSE(connect(host, silent.port(), 300));
+    EXPECT_GE(clock.ms(), 300);
+    EXPECT_LT(clock.ms(), 300 + kSlack_ms);
+    EXPECT_EQ(calls.count("connect"), 1U);
+    EXPECT_THAT(calls.only("select"), Each("select 50"));
+    EXPECT_EQ(socket.get_ConnectFailReason(), kTimeout);
+  }
+}
+
+TEST_F(Connect, AnUnknownNameIsAskedForTwiceInEachMode) {
+  calls.resolver = [](const std::string&) { return SystemCalls::Resolved{EAI_NONAME}; };
+  const Stopwatch clock;
+  EXPECT_FALSE(connect("no.such.scale"));
+  EXPECT_GE(clock.ms(), 3 * 25);
+  EXPECT_THAT(attempts(), ElementsAre("getaddrinfo no.such.scale any numericserv",
+                                      "getaddrinfo no.such.scale any numericserv",
+                                      "getaddrinfo no.such.scale any numericserv all v4mapped",
+                                      "getaddrinfo no.such.scale any numericserv all v4mapped",
+                                      "getaddrinfo no.such.scale inet6 numericserv v4mapped",
+                                      "getaddrinfo no.such.scale inet6 numericserv v4mapped"));
+  EXPECT_EQ(socket.get_ConnectFailReason(), kDnsFailed);
+}
+
+TEST_F(Connect, AFinalNoOfTheResolverEndsTheAttempts) {
+  calls.resolver = [](const std::string&) { return SystemCalls::Resolved{8}; };
+  EXPECT_FALSE(connect("no.such.scale"));
+  EXPECT_EQ(calls.count("getaddrinfo"), 1U);
+  EXPECT_EQ(socket.get_ConnectFailReason(), kDnsFailed);
+}
+
+TEST_F(Connect, ANameWithoutAddressesFails) {
+  calls.resolver = [](const std::string&) { return SystemCalls::Resolved{}; };
+  EXPECT_FALSE(connect("scale.shop"));
+  EXPECT_EQ(calls.count("getaddrinfo"), 3U);
+  EXPECT_EQ(calls.count("connect"), 0U);
+  EXPECT_EQ(socket.get_ConnectFailReason(), kDnsFailed);
+}
+
+TEST_F(Connect, IsMadeToTheFirstIpv4AddressAndElseToTheFirstIpv6Address) {
+  struct {
+    std::vector<std::string> addresses;
+    const char* connect;
+  } const cases[] = {
+      {{"::1", "127.0.0.3", "127.0.0.4"}, "connect 127.0.0.3"},
+      {{"::1", "::2"}, "connect ::1"},
+      {{"127.0.0.5"}, "connect 127.0.0.5"},
+  };
+  for (const auto& c : cases) {
+    calls.resolver = [&](const std::string&) { return SystemCalls::Resolved{0, c.addresses}; };
+    calls.forget();
+    EXPECT_FALSE(connect("scale.shop"));
+    // One address for each of the three modes: the others of the list are left alone.
+    EXPECT_THAT(calls.only("connect"), ElementsAre(c.connect, c.connect, c.connect));
+  }
+}
+
+TEST_F(Connect, AHostIsTidiedUp) {
+  calls.resolver = [](const std::string&) { return SystemCalls::Resolved{EAI_NONAME}; };
+  struct {
+    const char* host;
+    const char* asked;
+  } const cases[] = {
+      {"[::1]", "getaddrinfo ::1 inet6 numericserv numerichost"},
+      {" scale.shop/ ", "getaddrinfo scale.shop any numericserv"},
+      {"ftp://scale.shop/", "getaddrinfo scale.shop any numericserv"},
+      {"http://scale.shop:8080/weight?unit=kg", "getaddrinfo scale.shop any numericserv"},
+      {"https://user:secret@scale.shop", "getaddrinfo scale.shop any numericserv"},
+      {"http://[::1]:80/", "getaddrinfo ::1 inet6 numericserv numerichost"},
+  };
+  for (const auto& c : cases) {
+    calls.forget();
+    EXPECT_FALSE(connect(c.host));
+    ASSERT_FALSE(calls.all().empty());
+    EXPECT_EQ(calls.all().front(), c.asked) << c.host;
+  }
+}
+
+TEST_F(Connect, AUrlIsWarnedAbout) {
+  fixture::TcpPeer peer(fixture::silent());
+  EXPECT_TRUE(connect("http://localhost/", peer.port()));
+  EXPECT_THAT(socket.lastErrorText(),
+              HasSubstr("The 1st arg SHOULD be a hostname (i.e. a domain name or IP address).  It "
+                        "should NOT be a URL.\n"));
+  for (const char* url :
+       {"http://", "https:///page", "http://[::1", "http://host:port/", "http://a b/"}) {
+    calls.forget();
+    EXPECT_FALSE(connect(url)) << url;
+    EXPECT_EQ(socket.get_ConnectFailReason(), kMalformedUrl) << url;
+    EXPECT_THAT(attempts(), IsEmpty());
+    EXPECT_THAT(socket.lastErrorText(),
+                HasSubstr("Sorry, unable to parse the malformed URL that was passed in arg1.\n"));
+  }
+}
+
+TEST_F(Connect, NothingIsNoHost) {
+  for (const char* host : {"", " \t", "//", " / / ", "ftp://", static_cast<const char*>(nullptr)}) {
+    EXPECT_FALSE(connect(host));
+    EXPECT_EQ(socket.get_ConnectFailReason(), kEmptyHostname);
+    EXPECT_THAT(socket.lastErrorText(), HasSubstr("Cannot connect, hostname is zero length\n"));
+  }
+  EXPECT_THAT(attempts(), IsEmpty());
+}
+
+TEST_F(Connect, TlsAndImpossiblePortsFailWithAReason) {
+  EXPECT_FALSE(socket.Connect("127.0.0.1", 443, true, 1000));
+  EXPECT_EQ(socket.get_ConnectFailReason(), kInternalError);
+  for (const int port : {-1, 65'536, 20'108 + 65'536}) {
+    EXPECT_FALSE(connect("127.0.0.1", port));
+    EXPECT_EQ(socket.get_ConnectFailReason(), kInternalError);
+  }
+  EXPECT_THAT(attempts(), IsEmpty());
+}
+
+TEST_F(Connect, AnErrorOfConnectItselfIsARejection) {
+  calls.connecter = [] { return ENETUNREACH; };
+  const int before = fixture::openDescriptors();
+  EXPECT_FALSE(connect("192.0.2.1"));
+  EXPECT_EQ(calls.count("connect"), 4U);
+  EXPECT_EQ(socket.get_ConnectFailReason(), kRejected);
+  EXPECT_EQ(fixture::openDescriptors(), before);
+}
+
+TEST_F(Connect, SetsUpTheSocketAndClearsTheReason) {
+  EXPECT_FALSE(connect("127.0.0.1"));
+  fixture::TcpPeer peer(fixture::silent());
+  EXPECT_TRUE(connect("127.0.0.1", peer.port()));
+  EXPECT_EQ(socket.get_ConnectFailReason(), 0);
+  EXPECT_TRUE(socket.get_LastMethodSuccess());
+  EXPECT_TRUE(socket.get_IsConnected());
+  for (const int type : calls.socketTypes) EXPECT_EQ(type, SOCK_STREAM | SOCK_CLOEXEC);
+}
+
+TEST_F(Connect, ANewConnectionReplacesTheOldOne) {
+  fixture::TcpPeer first(fixture::silent());
+  fixture::TcpPeer second(fixture::silent());
+  fixture::connectTo(socket, first.port());
+  const int before = fixture::openDescriptors();
+  fixture::connectTo(socket, second.port());
+  EXPECT_FALSE(connect("127.0.0.1"));
+  EXPECT_FALSE(socket.get_IsConnected());
+  EXPECT_LE(fixture::openDescriptors(), before);
+}
+
+class Caching : public Connect {
+ protected:
+  Caching() { DnsCache::m_dnsCachingEnabled = true; }
+  ~Caching() override {
+    DnsCache::m_dnsCachingEnabled = false;
+    DnsCache::m_timeToLiveMs = 0;
+  }
+};
+
+TEST_F(Caching, ACachedNameIsTriedByItsAddressFirst) {
+  calls.resolver = [](const std::string& host) {
+    return SystemCalls::Resolved{0, {host == "cached.scale" ? "127.0.0.9" : host}};
+  };
+  EXPECT_FALSE(connect("cached.scale"));
+  EXPECT_EQ(calls.count("connect"), 3U);
+  calls.forget();
+  EXPECT_FALSE(connect("cached.scale"));
+  EXPECT_EQ(calls.all().front(), "getaddrinfo 127.0.0.9 inet numericserv numerichost");
+  EXPECT_EQ(calls.count("connect"), 4U);
+}
+
+}  // namespace

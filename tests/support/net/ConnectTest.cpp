@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "DataFile.h"
+#include "HexBytes.h"
 #include "NetTesting.h"
 #include "SystemCalls.h"
 #include "TcpPeer.h"
@@ -30,7 +32,6 @@ constexpr int kDnsFailed = 2;
 constexpr int kInternalError = 5;
 constexpr int kTimeout = 6;
 constexpr int kRejected = 7;
-constexpr int kMalformedUrl = 8;
 
 class Connect : public testing::Test {
  protected:
@@ -124,25 +125,23 @@ TEST_F(Connect, WithoutADescriptorThereIsNoSocket) {
   EXPECT_THAT(socket.lastErrorText(), HasSubstr("osErrorMessage: Too many open files"));
 }
 
-TEST_F(Connect, AHostIsTidiedUp) {
+TEST_F(Connect, AHostIsTakenAsItIsTyped) {
   calls.resolved = {EAI_NONAME};
-  struct {
-    const char* host;
-    const char* asked;
-  } const cases[] = {
-      {"[::1]", "getaddrinfo ::1 inet6 numericserv numerichost"},
-      {" scale.shop/ ", "getaddrinfo scale.shop any numericserv"},
-      {"ftp://scale.shop/", "getaddrinfo scale.shop any numericserv"},
-      {"http://scale.shop:8080/weight?unit=kg", "getaddrinfo scale.shop any numericserv"},
-      {"https://user:secret@scale.shop", "getaddrinfo scale.shop any numericserv"},
-      {"http://[::1]:80/", "getaddrinfo ::1 inet6 numericserv numerichost"},
-  };
-  for (const auto& c : cases) {
+  for (const fixture::DataRow& row : fixture::dataRows("hosts.txt")) {
+    SCOPED_TRACE(row.left);
     calls.noted.clear();
-    EXPECT_FALSE(connect(c.host));
-    ASSERT_FALSE(calls.noted.empty());
-    EXPECT_EQ(calls.noted.front(), c.asked) << c.host;
+    EXPECT_FALSE(connect(fixture::characters(row.left).c_str()));
+    if (row.heading == "asked for") {
+      ASSERT_FALSE(calls.noted.empty());
+      EXPECT_EQ(calls.noted.front(), row.right);
+    } else {
+      EXPECT_THAT(calls.noted, IsEmpty());
+      EXPECT_EQ("reason " + std::to_string(socket.get_ConnectFailReason()), row.heading);
+      EXPECT_THAT(socket.lastErrorText(), HasSubstr(row.right + '\n'));
+    }
   }
+  EXPECT_FALSE(connect(nullptr));
+  EXPECT_EQ(socket.get_ConnectFailReason(), kEmptyHostname);
 }
 
 TEST_F(Connect, AUrlIsWarnedAbout) {
@@ -151,24 +150,6 @@ TEST_F(Connect, AUrlIsWarnedAbout) {
   EXPECT_THAT(socket.lastErrorText(),
               HasSubstr("The 1st arg SHOULD be a hostname (i.e. a domain name or IP address).  It "
                         "should NOT be a URL.\n"));
-  for (const char* url :
-       {"http://", "https:///page", "http://[::1", "http://host:port/", "http://a b/"}) {
-    calls.noted.clear();
-    EXPECT_FALSE(connect(url)) << url;
-    EXPECT_EQ(socket.get_ConnectFailReason(), kMalformedUrl) << url;
-    EXPECT_THAT(calls.noted, IsEmpty());
-    EXPECT_THAT(socket.lastErrorText(),
-                HasSubstr("Sorry, unable to parse the malformed URL that was passed in arg1.\n"));
-  }
-}
-
-TEST_F(Connect, NothingIsNoHost) {
-  for (const char* host : {"", " \t", "//", " / / ", "ftp://", static_cast<const char*>(nullptr)}) {
-    EXPECT_FALSE(connect(host));
-    EXPECT_EQ(socket.get_ConnectFailReason(), kEmptyHostname);
-    EXPECT_THAT(socket.lastErrorText(), HasSubstr("Cannot connect, hostname is zero length\n"));
-  }
-  EXPECT_THAT(calls.noted, IsEmpty());
 }
 
 TEST_F(Connect, TlsAndImpossiblePortsFailWithAReason) {
